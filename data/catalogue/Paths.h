@@ -29,4 +29,9 @@ struct ServerFile {
 // The file is empty when the text names no file.
 ServerFile splitServerFile(const QString& path);
 
+// The text with any server password taken out of the server addresses in it
+// ("postgresql://me:secret@host/db" becomes "postgresql://me@host/db", and a "password=" setting
+// goes), for printing: a password in a tool's output or log is readable by whoever sees them.
+QString withoutPassword(const QString& text);
+
 } // namespace paths

@@ -1,4 +1,5 @@
 #include "data/catalogue/Catalogue.h"
+#include "data/catalogue/Paths.h"
 #include "data/storage/PgConnection.h"
 #include "data/storage/RoutingProvider.h"
 #include "data/storage/StorageError.h"
@@ -110,6 +111,29 @@ TEST(ServerTools, CopyingTheDemoFolderToAServerAndBackLosesNothing) {
     const contentcopy::Report again = contentcopy::copy(fx.dataFolder(), db.adminAddress);
     EXPECT_TRUE(again.copied.isEmpty());
     EXPECT_EQ(again.skipped.size(), 37);
+}
+
+} // namespace
+
+namespace {
+
+// What the tools print about a server: the address without the password in it, the rest as it was.
+TEST(ServerTools, AddressesArePrintedWithoutTheirPassword) {
+    const struct {
+        const char* given;
+        const char* printed;
+    } cases[] = {
+        {"postgresql://me:s3cret@db.example:5432/station", "postgresql://me@db.example:5432/station"},
+        {"postgres://me:s3cret@db/station/Monday.mdb", "postgres://me@db/station/Monday.mdb"},
+        {"postgresql://db/station?password=s3cret", "postgresql://db/station"},
+        {"postgresql://db/station?password=s3cret&sslmode=require", "postgresql://db/station?sslmode=require"},
+        {"postgresql://db/station?sslmode=require&PASSWORD=s3cret", "postgresql://db/station?sslmode=require"},
+        {"copy of postgresql://me:s3cret@db/station failed: is it up?", "copy of postgresql://me@db/station failed: is it up?"},
+        {"postgresql://me@db/station", "postgresql://me@db/station"},
+        {"/srv/studio/me:you@home/Data", "/srv/studio/me:you@home/Data"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paths::withoutPassword(QString::fromUtf8(c.given)), QString::fromUtf8(c.printed)) << c.given;
 }
 
 } // namespace
