@@ -1,8 +1,8 @@
 #include "data/catalogue/Catalogue.h"
+#include "data/catalogue/Paths.h"
 #include "data/controls/DataControl.h"
 #include "data/rescue/KeptEdits.h"
 #include "data/rescue/KeptPlace.h"
-#include "data/catalogue/Paths.h"
 #include "data/storage/RoutingProvider.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/RawConnection.h"
@@ -38,9 +38,15 @@ TEST(KeptTextRetried, WhatLandedIsNotWrittenTwiceAndTextForAnotherFolderIsOnlyOf
         bool stillKept;
     };
     const Row rows[] = {
-        {"an add", {promo, "Main", {}, {{"PromoName", "added"}, {"BodyText", "landed"}}, {}, kWriteFailed}, false},
-        {"an update", {promo, "Main", recordB, {{"BodyText", "ours"}}, {{"BodyText", "B"}}, kWriteFailed}, false},
-        {"for the old folder", {oldPromo, "Main", {}, {{"PromoName", "typed there"}}, {}, kWriteFailed}, true},
+        {"an add",
+         {promo, "Main", {}, {{"PromoName", "added"}, {"BodyText", "landed"}}, {}, kWriteFailed},
+         false},
+        {"an update",
+         {promo, "Main", recordB, {{"BodyText", "ours"}}, {{"BodyText", "B"}}, kWriteFailed},
+         false},
+        {"for the old folder",
+         {oldPromo, "Main", {}, {{"PromoName", "typed there"}}, {}, kWriteFailed},
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -51,7 +57,8 @@ TEST(KeptTextRetried, WhatLandedIsNotWrittenTwiceAndTextForAnotherFolderIsOnlyOf
         ASSERT_EQ(kept.edits().size(), row.stillKept ? 1 : 0);
         if (row.stillKept) {
             EXPECT_FALSE(kept.edits()[0].conflict);
-            EXPECT_TRUE(kept.notice().contains("no longer uses " + before.dataFolder())) << kept.notice().toStdString();
+            EXPECT_TRUE(kept.notice().contains("no longer uses " + before.dataFolder()))
+                << kept.notice().toStdString();
         }
         EXPECT_EQ(now.count(promo, "Main"), 2);
         EXPECT_EQ(now.read(promo, "Main", "BodyText", 1), "ours");
@@ -65,7 +72,8 @@ TEST(KeptTextRetried, NamesItsFileByFolderAndNameAndNeverWritesAPassword) {
         const char* folder;
     };
     const Row rows[] = {
-        {"postgresql://station:s3cret@db.example:5432/station/Monday.mdb", "postgresql://station@db.example:5432/station"},
+        {"postgresql://station:s3cret@db.example:5432/station/Monday.mdb",
+         "postgresql://station@db.example:5432/station"},
         {"postgresql://db.example/station?sslmode=require&password=s3cret/Monday.mdb",
          "postgresql://db.example/station?sslmode=require"},
         {"postgresql://db.example/station?password=s3cret/Monday.mdb", "postgresql://db.example/station"},

@@ -49,9 +49,9 @@ QStringList historyOf(const QString& folder) {
         auto& history = dynamic_cast<HistorySource&>(*db);
         if (!history.keepsHistory()) continue;
         for (const HistoryEntry& e : history.historyEntries(HistoryFilter()))
-            out.prepend(QStringList{file.constant, e.at.toString(Qt::ISODateWithMs), e.computer, e.user, e.table,
-                                    QString::number(e.record), kindName(e.kind), e.field, shownValue(e.before),
-                                    shownValue(e.after)}
+            out.prepend(QStringList{file.constant, e.at.toString(Qt::ISODateWithMs), e.computer, e.user,
+                                    e.table, QString::number(e.record), kindName(e.kind), e.field,
+                                    shownValue(e.before), shownValue(e.after)}
                             .join("|"));
     }
     return out;
@@ -178,14 +178,18 @@ TEST(ServerTools, AddressesArePrintedWithoutTheirPassword) {
         {"postgresql://me:s3cret@db.example:5432/station", "postgresql://me@db.example:5432/station"},
         {"postgres://me:s3cret@db/station/Monday.mdb", "postgres://me@db/station/Monday.mdb"},
         {"postgresql://db/station?password=s3cret", "postgresql://db/station"},
-        {"postgresql://db/station?password=s3cret&sslmode=require", "postgresql://db/station?sslmode=require"},
-        {"postgresql://db/station?sslmode=require&PASSWORD=s3cret", "postgresql://db/station?sslmode=require"},
-        {"copy of postgresql://me:s3cret@db/station failed: is it up?", "copy of postgresql://me@db/station failed: is it up?"},
+        {"postgresql://db/station?password=s3cret&sslmode=require",
+         "postgresql://db/station?sslmode=require"},
+        {"postgresql://db/station?sslmode=require&PASSWORD=s3cret",
+         "postgresql://db/station?sslmode=require"},
+        {"copy of postgresql://me:s3cret@db/station failed: is it up?",
+         "copy of postgresql://me@db/station failed: is it up?"},
         {"postgresql://me@db/station", "postgresql://me@db/station"},
         {"/srv/studio/me:you@home/Data", "/srv/studio/me:you@home/Data"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(paths::withoutPassword(QString::fromUtf8(c.given)), QString::fromUtf8(c.printed)) << c.given;
+        EXPECT_EQ(paths::withoutPassword(QString::fromUtf8(c.given)), QString::fromUtf8(c.printed))
+            << c.given;
 }
 
 } // namespace
